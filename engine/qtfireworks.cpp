@@ -73,7 +73,9 @@ void QtFireworks::loadSettings()
         return;
     }
     QSettings settings(m_sFile, QSettings::IniFormat, parent());
-    setFireworkCount(settings.value(QStringLiteral("Firework")).toInt());
+    // QVariant::toInt wraps a number beyond the int range around into it;
+    // QString::toInt reads such a number as 0, like any other text that is no int.
+    setFireworkCount(settings.value(QStringLiteral("Firework")).toString().toInt());
 }
 
 void QtFireworks::saveFireworkCount()

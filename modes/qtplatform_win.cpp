@@ -1,0 +1,48 @@
+#include "qtplatform.h"
+
+#include <windows.h>
+
+namespace QtPlatform {
+
+static HWND toHwnd(Handle _hWindow)
+{
+    return reinterpret_cast<HWND>(_hWindow);
+}
+
+void setScreenSaverRunning(bool _bRunning)
+{
+    SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, _bRunning ? TRUE : FALSE, nullptr, 0);
+}
+
+bool isWindow(Handle _hWindow)
+{
+    return IsWindow(toHwnd(_hWindow)) != FALSE;
+}
+
+void setParent(Handle _hChild, Handle _hParent)
+{
+    SetParent(toHwnd(_hChild), toHwnd(_hParent));
+}
+
+bool clientRect(Handle _hWindow, int &_iLeft, int &_iTop, int &_iRight, int &_iBottom)
+{
+    RECT rect = {0, 0, 0, 0};
+    const bool bDone = GetClientRect(toHwnd(_hWindow), &rect) != FALSE;
+    if (!bDone)
+        rect = RECT{0, 0, 0, 0};
+    _iLeft = rect.left;
+    _iTop = rect.top;
+    _iRight = rect.right;
+    _iBottom = rect.bottom;
+    return bDone;
+}
+
+// The host destroys its preview box together with the preview inside it;
+// every system command (whatever its wParam) ends the preview as well.
+bool isCloseMessage(const void *_pMessage, Handle)
+{
+    const UINT uiMessage = static_cast<const MSG *>(_pMessage)->message;
+    return uiMessage == WM_DESTROY || uiMessage == WM_SYSCOMMAND;
+}
+
+} // namespace QtPlatform

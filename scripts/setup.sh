@@ -1,0 +1,32 @@
+# Shared by run.sh and test.sh: install what is missing, configure, build.
+# Debian 12; apt-get needs root.
+
+# What building and running the screen saver needs.
+RUN_PACKAGES=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxcb1-dev libbenchmark-dev fonts-dejavu-core)
+# What the tests need on top: an X server and real input for the tests of the
+# executable, and the cross compiler that checks the Windows platform file.
+TEST_PACKAGES=(xvfb xserver-xephyr xdotool x11-utils xauth g++-mingw-w64-x86-64)
+
+install_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages: ${missing[*]} (run as root to install them)" >&2
+        return 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build <dir> [cmake options...]
+build() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" "$@"
+    cmake --build "$ROOT/$dir" -j "$(nproc)"
+}
