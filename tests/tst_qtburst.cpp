@@ -1,5 +1,6 @@
 #include "qtburst.h"
 #include "qtcostable.h"
+#include "qtframetest.h"
 #include "qtrandomreplay.h"
 #include "qtsintable.h"
 
@@ -12,17 +13,6 @@ static QImage blackFrame(int _iWidth, int _iHeight, int _iDotsPerMeterX, int _iD
     frame.setDotsPerMeterY(_iDotsPerMeterY);
     frame.fill(Qt::black);
     return frame;
-}
-
-static bool isBlack(const QImage &_image)
-{
-    for (int y = 0; y < _image.height(); ++y) {
-        for (int x = 0; x < _image.width(); ++x) {
-            if (_image.pixel(x, y) != qRgb(0, 0, 0))
-                return false;
-        }
-    }
-    return true;
 }
 
 class tst_QtBurst : public QObject

@@ -1,4 +1,5 @@
 #include "qtfireworks.h"
+#include "qtframetest.h"
 #include "qtrandomreplay.h"
 
 #include <QApplication>
@@ -59,17 +60,6 @@ static QTimer *timerOf(QObject *_pObject, int _iInterval)
             return pTimer;
     }
     return nullptr;
-}
-
-static bool isBlack(const QImage &_image)
-{
-    for (int y = 0; y < _image.height(); ++y) {
-        for (int x = 0; x < _image.width(); ++x) {
-            if (_image.pixel(x, y) != qRgb(0, 0, 0))
-                return false;
-        }
-    }
-    return true;
 }
 
 class tst_QtFireworks : public QObject
