@@ -5,6 +5,8 @@
 #include "qtsintable.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSettings>
@@ -78,10 +80,19 @@ void QtFireworks::loadSettings()
     setFireworkCount(settings.value(QStringLiteral("Firework")).toString().toInt());
 }
 
-void QtFireworks::saveFireworkCount()
+QString QtFireworks::settingsFile() const
+{
+    return m_sFile;
+}
+
+// Synced here rather than by the destructor, which would drop the result: a
+// folder or file the user cannot write loses the count.
+bool QtFireworks::saveFireworkCount()
 {
     QSettings settings(m_sFile, QSettings::IniFormat, parent());
     settings.setValue(QStringLiteral("Firework"), fireworkCount());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 void QtFireworks::setRunning1F(const bool &_bValue)
@@ -117,6 +128,11 @@ void QtFireworks::setRunning(const QString &_sKey, bool _bValue)
         saveFireworkCount();
     QSettings settings(m_sFile, QSettings::IniFormat, parent());
     settings.setValue(_sKey, _bValue);
+    settings.sync();
+    // The window runs on all the same; only other runs miss the flag.
+    if (settings.status() != QSettings::NoError)
+        qWarning().noquote() << "Skyblossom: cannot write the running flag" << _sKey << "to"
+                             << QDir::toNativeSeparators(m_sFile);
 }
 
 bool QtFireworks::isRunning(const QString &_sKey) const

@@ -29,7 +29,10 @@ public:
     int fireworkCount() const;
     void setFireworkCount(const int &_iCount);
 
-    void saveFireworkCount();
+    // The ini file's path; every operation below opens it afresh.
+    QString settingsFile() const;
+    // False when the count did not reach the file.
+    bool saveFireworkCount();
     void setRunning1F(const bool &_bValue);
     void setRunning2F(const bool &_bValue);
     void setRunning3F(const bool &_bValue);

@@ -14,6 +14,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Skyblossom Qt"));
+    // Before the first window: its running flag must be cleared however
+    // the process is asked to end.
+    QtPlatform::quitOnTermination();
     const QStringList lArguments = QCoreApplication::arguments();
     const QString sMode = argc < 2 ? QString() : lArguments.value(1).toLower();
 
@@ -38,11 +41,16 @@ int main(int argc, char *argv[])
     if (sMode == QLatin1String("/p")) {
         // A missing or unreadable handle reads as 0, which names no window.
         const int iHandle = lArguments.value(2).toInt(nullptr, 10);
+        const auto hHost = QtPlatform::Handle(iHandle);
         // Without a host the preview could only run unseen for good, or as
         // a stray window of its own.
-        if (!QtPlatform::isWindow(QtPlatform::Handle(iHandle)))
+        if (!QtPlatform::canHost(hHost))
             return 1;
         Skyblossom2F preview(iHandle);
+        // The host may have gone, or refused the preview, since it was
+        // checked. Once inside, the preview goes with it.
+        if (!QtPlatform::isChildOf(QtPlatform::Handle(preview.winId()), hHost))
+            return 1;
         preview.show();
         return app.exec();
     }

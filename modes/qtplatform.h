@@ -3,22 +3,32 @@
 
 #include <cstdint>
 
-// The few services of the window system that the modes need. One source file
-// per platform implements them; the windows call nothing else of the system.
-// A handle is a native window handle (an HWND on Windows, a window id on X11)
-// carried as a plain integer.
+// The few services of the operating and window system that the modes need.
+// One source file per platform implements them; the windows call nothing
+// else of the system. A handle is a native window handle (an HWND on
+// Windows, a window id on X11) carried as a plain integer.
 namespace QtPlatform {
 
 using Handle = std::uintptr_t;
 
+// From now on a request to terminate the process (on Unix SIGTERM, SIGINT,
+// SIGHUP) ends the event loop with 0, as a close of the windows would, so
+// that the windows are destroyed the usual way. Call it once, after the
+// application object exists and before the first window is created.
+void quitOnTermination();
+
 // Switches the system-wide state that says a screen saver is running.
 void setScreenSaverRunning(bool _bRunning);
 
-// Whether _hWindow names a window that exists now.
-bool isWindow(Handle _hWindow);
+// Whether _hWindow names a window that exists now and can hold the preview:
+// no screen's root or desktop window, and one that can be drawn in.
+bool canHost(Handle _hWindow);
 
 // Makes the native window _hChild a child of the window _hParent.
 void setParent(Handle _hChild, Handle _hParent);
+
+// Whether the window system has _hChild as a child of _hParent now.
+bool isChildOf(Handle _hChild, Handle _hParent);
 
 // The client area of _hWindow in its own coordinates. All four are 0 and the
 // result is false when the window cannot be asked.

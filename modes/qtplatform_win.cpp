@@ -9,19 +9,31 @@ static HWND toHwnd(Handle _hWindow)
     return reinterpret_cast<HWND>(_hWindow);
 }
 
+// A GUI program on Windows gets no termination signals: the screen-saver
+// host ends it through its windows.
+void quitOnTermination()
+{
+}
+
 void setScreenSaverRunning(bool _bRunning)
 {
     SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, _bRunning ? TRUE : FALSE, nullptr, 0);
 }
 
-bool isWindow(Handle _hWindow)
+bool canHost(Handle _hWindow)
 {
-    return IsWindow(toHwnd(_hWindow)) != FALSE;
+    const HWND hWindow = toHwnd(_hWindow);
+    return IsWindow(hWindow) != FALSE && hWindow != GetDesktopWindow();
 }
 
 void setParent(Handle _hChild, Handle _hParent)
 {
     SetParent(toHwnd(_hChild), toHwnd(_hParent));
+}
+
+bool isChildOf(Handle _hChild, Handle _hParent)
+{
+    return GetAncestor(toHwnd(_hChild), GA_PARENT) == toHwnd(_hParent);
 }
 
 bool clientRect(Handle _hWindow, int &_iLeft, int &_iTop, int &_iRight, int &_iBottom)

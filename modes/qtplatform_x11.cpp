@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
@@ -13,16 +14,24 @@
 
 namespace QtPlatform {
 
-// A connection of the layer's own, made for one call: it needs nothing of
-// Qt's xcb internals and also works where Qt runs on another platform plugin.
-using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
-
-static Connection openConnection(int *_pScreen = nullptr)
+// Every request goes to the display Qt itself is connected to, also one
+// named with -display. On any other platform plugin there is no X server of
+// ours to talk to, and nothing here touches X.
+static xcb_connection_t *connection()
 {
-    Connection pConnection(xcb_connect(nullptr, _pScreen), &xcb_disconnect);
-    if (xcb_connection_has_error(pConnection.get()))
-        pConnection.reset();
-    return pConnection;
+    if (!QX11Info::isPlatformX11())
+        return nullptr;
+    xcb_connection_t *pConnection = QX11Info::connection();
+    return pConnection && !xcb_connection_has_error(pConnection) ? pConnection : nullptr;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+static Reply<T> reply(T *_pReply)
+{
+    return Reply<T>(_pReply, &std::free);
 }
 
 static bool toWindow(Handle _hWindow, xcb_window_t &_uiWindow)
@@ -33,28 +42,24 @@ static bool toWindow(Handle _hWindow, xcb_window_t &_uiWindow)
     return true;
 }
 
-static xcb_window_t rootWindow(xcb_connection_t *_pConnection, int _iScreen)
+// A round trip: the server has carried out every request sent before it.
+static void sync(xcb_connection_t *_pConnection)
 {
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(_pConnection));
-    for (int i = 0; i < _iScreen && it.rem > 1; ++i)
-        xcb_screen_next(&it);
-    return it.data->root;
+    std::free(xcb_get_input_focus_reply(_pConnection, xcb_get_input_focus(_pConnection), nullptr));
 }
 
 void setScreenSaverRunning(bool _bRunning)
 {
-    int iScreen = 0;
-    const Connection pConnection = openConnection(&iScreen);
-    if (!pConnection)
+    xcb_connection_t *pC = connection();
+    if (!pC)
         return;
-    xcb_connection_t *pC = pConnection.get();
 
     static const char s_acName[] = "_SKYBLOSSOM_SCREENSAVER_RUNNING";
-    xcb_intern_atom_reply_t *pAtom = xcb_intern_atom_reply(
-        pC, xcb_intern_atom(pC, 0, std::strlen(s_acName), s_acName), nullptr);
+    const auto pAtom = reply(xcb_intern_atom_reply(
+        pC, xcb_intern_atom(pC, 0, std::strlen(s_acName), s_acName), nullptr));
     if (!pAtom)
         return;
-    const xcb_window_t uiRoot = rootWindow(pC, iScreen);
+    const xcb_window_t uiRoot = QX11Info::appRootWindow();
     if (_bRunning) {
         const uint32_t uiValue = 1;
         xcb_change_property(pC, XCB_PROP_MODE_REPLACE, uiRoot, pAtom->atom,
@@ -62,30 +67,29 @@ void setScreenSaverRunning(bool _bRunning)
     } else {
         xcb_delete_property(pC, uiRoot, pAtom->atom);
     }
-    std::free(pAtom);
-    // Closing the connection does not flush it: a round trip makes sure the
-    // server has done the change before we go.
-    std::free(xcb_get_input_focus_reply(pC, xcb_get_input_focus(pC), nullptr));
+    // The last window may go right before the process ends, which drops
+    // what Qt's connection has not sent yet.
+    sync(pC);
 }
 
-bool isWindow(Handle _hWindow)
+// A root window takes no child of another client's making for good, and an
+// InputOnly window cannot hold one that draws (the server answers BadMatch).
+bool canHost(Handle _hWindow)
 {
+    xcb_connection_t *pC = connection();
     xcb_window_t uiWindow = 0;
-    if (!toWindow(_hWindow, uiWindow))
+    if (!pC || !toWindow(_hWindow, uiWindow))
         return false;
-    const Connection pConnection = openConnection();
-    if (!pConnection)
-        return false;
-    xcb_connection_t *pC = pConnection.get();
-
-    // Asked for a window's attributes, a pixmap answers with an error.
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(pC)); it.rem; xcb_screen_next(&it)) {
+        if (it.data->root == uiWindow)
+            return false;
+    }
+    // Asked for a window's attributes, a pixmap or a free id answers with an error.
     xcb_generic_error_t *pError = nullptr;
-    xcb_get_window_attributes_reply_t *pReply = xcb_get_window_attributes_reply(
-        pC, xcb_get_window_attributes(pC, uiWindow), &pError);
-    const bool bWindow = pReply != nullptr;
-    std::free(pReply);
+    const auto pAttributes = reply(xcb_get_window_attributes_reply(
+        pC, xcb_get_window_attributes(pC, uiWindow), &pError));
     std::free(pError);
-    return bWindow;
+    return pAttributes && pAttributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
 }
 
 static std::vector<QWindow *> s_vHost;
@@ -103,7 +107,7 @@ static void deleteHosts()
 // counts from the host's corner and it is never shown as a top-level window.
 void setParent(Handle _hChild, Handle _hParent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !isWindow(_hParent))
+    if (!connection())
         return;
     QWindow *pChild = nullptr;
     for (QWindow *pWindow : QGuiApplication::allWindows()) {
@@ -119,27 +123,37 @@ void setParent(Handle _hChild, Handle _hParent)
     pChild->setParent(pHost);
 }
 
+// Qt sent the reparenting on this same connection, so the server has dealt
+// with it, or refused it, by the time it answers here.
+bool isChildOf(Handle _hChild, Handle _hParent)
+{
+    xcb_connection_t *pC = connection();
+    xcb_window_t uiChild = 0;
+    xcb_window_t uiParent = 0;
+    if (!pC || !toWindow(_hChild, uiChild) || !toWindow(_hParent, uiParent))
+        return false;
+    xcb_generic_error_t *pError = nullptr;
+    const auto pTree = reply(xcb_query_tree_reply(pC, xcb_query_tree(pC, uiChild), &pError));
+    std::free(pError);
+    return pTree && pTree->parent == uiParent;
+}
+
 // Qt knows nothing of a foreign window's size: the server is asked.
 bool clientRect(Handle _hWindow, int &_iLeft, int &_iTop, int &_iRight, int &_iBottom)
 {
     _iLeft = _iTop = _iRight = _iBottom = 0;
+    xcb_connection_t *pC = connection();
     xcb_window_t uiWindow = 0;
-    if (!toWindow(_hWindow, uiWindow))
+    if (!pC || !toWindow(_hWindow, uiWindow))
         return false;
-    const Connection pConnection = openConnection();
-    if (!pConnection)
-        return false;
-    xcb_connection_t *pC = pConnection.get();
 
     xcb_generic_error_t *pError = nullptr;
-    xcb_get_geometry_reply_t *pReply = xcb_get_geometry_reply(
-        pC, xcb_get_geometry(pC, uiWindow), &pError);
+    const auto pGeometry = reply(xcb_get_geometry_reply(pC, xcb_get_geometry(pC, uiWindow), &pError));
     std::free(pError);
-    if (!pReply)
+    if (!pGeometry)
         return false;
-    _iRight = pReply->width;
-    _iBottom = pReply->height;
-    std::free(pReply);
+    _iRight = pGeometry->width;
+    _iBottom = pGeometry->height;
     return true;
 }
 

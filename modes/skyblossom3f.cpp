@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -102,9 +104,16 @@ Skyblossom3F::~Skyblossom3F()
     m_pFireworks->setRunning3F(false);
 }
 
+// A count that could not be saved must not look saved: the dialog stays
+// open, and Cancel still leaves.
 void Skyblossom3F::slotOk()
 {
-    m_pFireworks->saveFireworkCount();
+    if (!m_pFireworks->saveFireworkCount()) {
+        QMessageBox::warning(this, QCoreApplication::applicationName(),
+                             tr("The number of fireworks could not be saved to %1.")
+                                 .arg(QDir::toNativeSeparators(m_pFireworks->settingsFile())));
+        return;
+    }
     accept();
 }
 

@@ -2,7 +2,7 @@
 # Debian 12; apt-get needs root.
 
 # What building and running the screen saver needs.
-RUN_PACKAGES=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxcb1-dev libbenchmark-dev fonts-dejavu-core)
+RUN_PACKAGES=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core)
 # What the tests need on top: an X server and real input for the tests of the
 # executable, and the cross compiler that checks the Windows platform file.
 TEST_PACKAGES=(xvfb xserver-xephyr xdotool x11-utils xauth g++-mingw-w64-x86-64)
