@@ -5,8 +5,23 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+static const QFileDevice::Permissions s_readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
 QtSkyblossomRun::QtSkyblossomRun()
+    : m_environment(QProcessEnvironment::systemEnvironment())
 {
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this]() {
+        const QByteArray baError = m_process.readAllStandardError();
+        m_baError += baError;
+        std::fwrite(baError.constData(), 1, size_t(baError.size()), stderr);
+    });
     if (!m_dir.isValid())
         return;
     m_sExecutable = m_dir.path() + QStringLiteral("/skyblossom");
@@ -17,6 +32,8 @@ QtSkyblossomRun::QtSkyblossomRun()
 QtSkyblossomRun::~QtSkyblossomRun()
 {
     kill();
+    // Writable again, so that the directory can be removed.
+    QFile::setPermissions(m_dir.path(), s_readAndEnter | QFileDevice::WriteOwner);
 }
 
 bool QtSkyblossomRun::isReady() const
@@ -29,16 +46,40 @@ QString QtSkyblossomRun::directory() const
     return m_dir.path();
 }
 
+void QtSkyblossomRun::setEnvironmentValue(const QString &_sName, const QString &_sValue)
+{
+    m_environment.insert(_sName, _sValue);
+}
+
+void QtSkyblossomRun::removeEnvironmentValue(const QString &_sName)
+{
+    m_environment.remove(_sName);
+}
+
+bool QtSkyblossomRun::denyWriting()
+{
+    if (!QFile::setPermissions(m_dir.path(), s_readAndEnter))
+        return false;
+    if (::geteuid() == 0)
+        m_lRunAs = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--")};
+    return true;
+}
+
 bool QtSkyblossomRun::start(const QStringList &_lArguments, const QByteArray &_baDisplay)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = m_environment;
     if (!_baDisplay.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(_baDisplay));
     m_process.setProcessEnvironment(environment);
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_process.setWorkingDirectory(m_dir.path());
-    m_process.start(m_sExecutable, _lArguments);
+    m_baError.clear();
+    // setpriv replaces itself with the program: the pid stays the program's.
+    if (m_lRunAs.isEmpty())
+        m_process.start(m_sExecutable, _lArguments);
+    else
+        m_process.start(QStringLiteral("setpriv"), m_lRunAs + QStringList{m_sExecutable} + _lArguments);
     if (!m_process.waitForStarted(5000))
         return false;
     m_iPid = m_process.processId();
@@ -63,6 +104,17 @@ int QtSkyblossomRun::exitCode() const
 QProcess::ExitStatus QtSkyblossomRun::exitStatus() const
 {
     return m_process.exitStatus();
+}
+
+// As far as the event loop has read it; all of it once the program ended.
+QByteArray QtSkyblossomRun::standardError() const
+{
+    return m_baError;
+}
+
+bool QtSkyblossomRun::sendSignal(int _iSignal)
+{
+    return isRunning() && ::kill(pid_t(m_iPid), _iSignal) == 0;
 }
 
 void QtSkyblossomRun::kill()

@@ -22,12 +22,24 @@ public:
     bool isReady() const;
     QString directory() const;
 
+    // The program's environment is the test's, with Qt on its xcb plugin;
+    // these change it for the next start.
+    void setEnvironmentValue(const QString &_sName, const QString &_sValue);
+    void removeEnvironmentValue(const QString &_sName);
+    // The user the program runs as may no longer write its directory, so
+    // that neither the ini file nor its lock file can be made there. As root
+    // the program then runs as nobody, which root cannot be made to lose.
+    bool denyWriting();
+
     // An empty display means the display of the test.
     bool start(const QStringList &_lArguments, const QByteArray &_baDisplay = QByteArray());
     bool isRunning() const;
     qint64 pid() const;
     int exitCode() const;
     QProcess::ExitStatus exitStatus() const;
+    // What the program wrote to stderr; it is passed on as well.
+    QByteArray standardError() const;
+    bool sendSignal(int _iSignal);
     void kill();
 
     QString iniFile() const;
@@ -40,7 +52,10 @@ private:
 
     QTemporaryDir m_dir;
     QString m_sExecutable;
+    QProcessEnvironment m_environment;
+    QStringList m_lRunAs;
     QProcess m_process;
+    QByteArray m_baError;
     qint64 m_iPid = 0;
     bool m_bReady = false;
 };

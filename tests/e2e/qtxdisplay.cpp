@@ -75,12 +75,12 @@ QSize QtXDisplay::rootSize() const
     return m_szRoot;
 }
 
-QList<quint32> QtXDisplay::windowsOf(qint64 _iPid) const
+QList<quint32> QtXDisplay::windowsOf(qint64 _iPid, bool _bViewableOnly) const
 {
     QList<quint32> lWindows;
     const QList<quint32> lChildren = children(m_uRoot);
     for (quint32 uWindow : lChildren) {
-        if (!isViewable(uWindow))
+        if (_bViewableOnly && !isViewable(uWindow))
             continue;
         const QVector<quint32> vPid = values(uWindow, "_NET_WM_PID");
         if (vPid.size() == 1 && vPid.first() == quint32(_iPid))
@@ -219,14 +219,16 @@ QImage QtXDisplay::grab(quint32 _uWindow) const
                   iBytesPerLine, QImage::Format_RGB32).copy();
 }
 
-quint32 QtXDisplay::createWindow(const QRect &_rGeometry)
+quint32 QtXDisplay::createWindow(const QRect &_rGeometry, bool _bInputOnly)
 {
     const xcb_window_t uWindow = xcb_generate_id(m_pConnection);
     const quint32 uGrey = 0x808080;
-    xcb_create_window(m_pConnection, XCB_COPY_FROM_PARENT, uWindow, m_uRoot,
+    // An InputOnly window has depth 0 and no background.
+    xcb_create_window(m_pConnection, _bInputOnly ? 0 : XCB_COPY_FROM_PARENT, uWindow, m_uRoot,
                       qint16(_rGeometry.x()), qint16(_rGeometry.y()),
                       quint16(_rGeometry.width()), quint16(_rGeometry.height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, m_uRootVisual, XCB_CW_BACK_PIXEL, &uGrey);
+                      _bInputOnly ? XCB_WINDOW_CLASS_INPUT_ONLY : XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      m_uRootVisual, _bInputOnly ? 0 : XCB_CW_BACK_PIXEL, _bInputOnly ? nullptr : &uGrey);
     xcb_map_window(m_pConnection, uWindow);
     sync();
     return uWindow;

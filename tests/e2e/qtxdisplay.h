@@ -26,8 +26,9 @@ public:
     quint32 root() const;
     QSize rootSize() const;
 
-    // Viewable children of the root window that carry the given _NET_WM_PID.
-    QList<quint32> windowsOf(qint64 _iPid) const;
+    // Children of the root window that carry the given _NET_WM_PID: the
+    // viewable ones, or all of them.
+    QList<quint32> windowsOf(qint64 _iPid, bool _bViewableOnly = true) const;
     QList<quint32> children(quint32 _uWindow) const;
     // Relative to the parent window; null when the window does not exist.
     QRect geometry(quint32 _uWindow) const;
@@ -47,7 +48,8 @@ public:
     // What the window shows, inferiors included.
     QImage grab(quint32 _uWindow) const;
 
-    quint32 createWindow(const QRect &_rGeometry);
+    // A mapped child of the root window, grey unless it is InputOnly.
+    quint32 createWindow(const QRect &_rGeometry, bool _bInputOnly = false);
     void destroyWindow(quint32 _uWindow);
     // An id that names no window and never will in this connection's life.
     quint32 unusedWindowId();
