@@ -1,11 +1,16 @@
 #include "qtfireworks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
+
+// drawEvent carries the frame; the spies here only count it.
+Q_DECLARE_METATYPE(QImage *)
 
 static void writeFlag(QtFireworks &_fireworks, const QString &_sFlag, bool _bValue)
 {
@@ -38,6 +43,9 @@ private slots:
     void saveFireworkCount();
     void flagWrite_data();
     void flagWrite();
+    void iniFolder();
+    void flagWriteFails_data();
+    void flagWriteFails();
     void isRunning_data();
     void isRunning();
     void concurrentFlagWrites_data();
@@ -47,23 +55,27 @@ private:
     QByteArray iniText() const;
     QStringList iniLines() const;
     void writeIni(const QByteArray &_baText) const;
+    void makeIniFolder() const;
 
     QString m_sIniFile;
 };
 
 void tst_Settings::initTestCase()
 {
+    qRegisterMetaType<QImage *>();
     m_sIniFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Skyblossom.ini");
 }
 
 void tst_Settings::init()
 {
     QFile::remove(m_sIniFile);
+    QDir().rmdir(m_sIniFile);
 }
 
 void tst_Settings::cleanup()
 {
     QFile::remove(m_sIniFile);
+    QDir().rmdir(m_sIniFile);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -91,6 +103,13 @@ void tst_Settings::writeIni(const QByteArray &_baText) const
     QFile file(m_sIniFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(_baText), qint64(_baText.size()));
+}
+
+// A folder where the ini file belongs: no write reaches it, even as root,
+// which a folder without write permission would not stop.
+void tst_Settings::makeIniFolder() const
+{
+    QVERIFY(QDir().mkdir(m_sIniFile));
 }
 
 // Reading never creates the file.
@@ -139,28 +158,38 @@ void tst_Settings::load()
 void tst_Settings::saveFireworkCount_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("folder");
     QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("saved");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("no file, 25 bursts") << QByteArray() << -1 << QStringList{"Firework=25", "[General]"};
-    QTest::newRow("no file, 0 bursts") << QByteArray() << 0 << QStringList{"Firework=0", "[General]"};
+    QTest::newRow("no file, 25 bursts") << QByteArray() << false << -1 << true << QStringList{"Firework=25", "[General]"};
+    QTest::newRow("no file, 0 bursts") << QByteArray() << false << 0 << true << QStringList{"Firework=0", "[General]"};
     QTest::newRow("the live count, not the loaded one")
-        << QByteArray("[General]\n1F=true\nFirework=12\n") << 60 << QStringList{"1F=true", "Firework=60", "[General]"};
+        << QByteArray("[General]\n1F=true\nFirework=12\n") << false << 60 << true
+        << QStringList{"1F=true", "Firework=60", "[General]"};
+    QTest::newRow("a folder in the file's place, nothing saved") << QByteArray() << true << 60 << false << QStringList();
 }
 
 void tst_Settings::saveFireworkCount()
 {
     QFETCH(QByteArray, file);
+    QFETCH(bool, folder);
     QFETCH(int, count);
+    QFETCH(bool, saved);
     QFETCH(QStringList, lines);
 
     if (!file.isNull())
         writeIni(file);
+    if (folder)
+        makeIniFolder();
     QtFireworks fireworks;
     if (count >= 0)
         fireworks.setFireworkCount(count);
-    fireworks.saveFireworkCount();
+    QCOMPARE(fireworks.saveFireworkCount(), saved);
     QCOMPARE(iniLines(), lines);
+    QCOMPARE(QFileInfo(m_sIniFile).isDir(), folder);
+    QVERIFY(!QFile::exists(m_sIniFile + QStringLiteral(".lock")));
 }
 
 void tst_Settings::flagWrite_data()
@@ -215,6 +244,57 @@ void tst_Settings::flagWrite()
         fireworks.setFireworkCount(count);
     writeFlag(fireworks, flag, value);
     QCOMPARE(iniLines(), lines);
+}
+
+// An ini file that cannot be read reads like an empty one: no bursts, no
+// window running. The widget works on all the same.
+void tst_Settings::iniFolder()
+{
+    makeIniFolder();
+    QtFireworks fireworks;
+    QCOMPARE(fireworks.fireworkCount(), 0);
+    QVERIFY(!fireworks.isRunning1F());
+    QVERIFY(!fireworks.isRunning3F());
+
+    fireworks.setFireworkCount(30);
+    QCOMPARE(fireworks.fireworkCount(), 30);
+    QSignalSpy spy(&fireworks, &QtWidget::drawEvent);
+    QVERIFY(spy.wait(2000));
+    QVERIFY(QFileInfo(m_sIniFile).isDir());
+}
+
+void tst_Settings::flagWriteFails_data()
+{
+    QTest::addColumn<QString>("flag");
+
+    QTest::newRow("1F") << "1F";
+    QTest::newRow("2F") << "2F";
+    QTest::newRow("3F") << "3F";
+}
+
+// A window whose flag cannot be written runs on; each failed write says so
+// on a line of its own.
+void tst_Settings::flagWriteFails()
+{
+    QFETCH(QString, flag);
+
+    makeIniFolder();
+    QtFireworks fireworks;
+    fireworks.setFireworkCount(30);
+    const QString sWarning = QStringLiteral("Skyblossom: cannot write the running flag %1 to %2")
+                                 .arg(flag, QDir::toNativeSeparators(m_sIniFile));
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(sWarning));
+    writeFlag(fireworks, flag, true);
+    QCOMPARE(fireworks.fireworkCount(), 30);
+    QSignalSpy spy(&fireworks, &QtWidget::drawEvent);
+    QVERIFY(spy.wait(2000));
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(sWarning));
+    writeFlag(fireworks, flag, false);
+    QCOMPARE(fireworks.fireworkCount(), 30);
+    QVERIFY(QFileInfo(m_sIniFile).isDir());
+    QVERIFY(!QFile::exists(m_sIniFile + QStringLiteral(".lock")));
 }
 
 void tst_Settings::isRunning_data()

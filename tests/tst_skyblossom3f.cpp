@@ -3,12 +3,17 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 // drawEvent carries the frame; the spies here only count it.
@@ -37,34 +42,66 @@ private slots:
     void sliderSetsCount();
     void end_data();
     void end();
+    void okNotSaved_data();
+    void okNotSaved();
     void runningFlag();
 
 private:
     Skyblossom3F *createDialog();
+    void makeIniFolder() const;
+    void slotBoxTimer();
     void writeIni(const QVariantMap &_mValues) const;
     QVariant iniValue(const QString &_sKey) const;
     QList<QLabel *> creditLabels() const;
 
     QString m_sIniFile;
     Skyblossom3F *m_pDialog = nullptr;
+
+    // What the last message box over the dialog showed, and how many there were.
+    QTimer *m_pBoxTimer = nullptr;
+    int m_iBoxes = 0;
+    QString m_sBoxTitle;
+    QString m_sBoxText;
+    int m_iBoxIcon = QMessageBox::NoIcon;
+    int m_iBoxButtons = 0;
+    QWidget *m_pBoxParent = nullptr;
+    bool m_bBoxTransient = false;
+    bool m_bDialogShownUnder = false;
 };
 
 void tst_Skyblossom3F::initTestCase()
 {
     qRegisterMetaType<QImage *>();
     m_sIniFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Skyblossom.ini");
+    m_pBoxTimer = new QTimer(this);
+    m_pBoxTimer->setInterval(10);
+    connect(m_pBoxTimer, &QTimer::timeout, this, &tst_Skyblossom3F::slotBoxTimer);
 }
 
 void tst_Skyblossom3F::init()
 {
     QFile::remove(m_sIniFile);
+    QDir().rmdir(m_sIniFile);
+    m_iBoxes = 0;
+    m_sBoxTitle.clear();
+    m_sBoxText.clear();
+    m_iBoxIcon = QMessageBox::NoIcon;
+    m_iBoxButtons = 0;
+    m_pBoxParent = nullptr;
+    m_bBoxTransient = false;
+    m_bDialogShownUnder = false;
+    // A box runs an event loop of its own inside the click that opened it;
+    // the timer fires there.
+    m_pBoxTimer->start();
 }
 
 void tst_Skyblossom3F::cleanup()
 {
+    m_pBoxTimer->stop();
     delete m_pDialog;
     m_pDialog = nullptr;
     QFile::remove(m_sIniFile);
+    QDir().rmdir(m_sIniFile);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -75,6 +112,31 @@ Skyblossom3F *tst_Skyblossom3F::createDialog()
     if (!QTest::qWaitForWindowExposed(m_pDialog))
         return nullptr;
     return m_pDialog;
+}
+
+// A folder where the ini file belongs: no write reaches it, even as root,
+// which a folder without write permission would not stop.
+void tst_Skyblossom3F::makeIniFolder() const
+{
+    QVERIFY(QDir().mkdir(m_sIniFile));
+}
+
+// Notes what a message box shows and closes it with its button, as a user would.
+void tst_Skyblossom3F::slotBoxTimer()
+{
+    QMessageBox *pBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!pBox || !pBox->isVisible())
+        return;
+    ++m_iBoxes;
+    m_sBoxTitle = pBox->windowTitle();
+    m_sBoxText = pBox->text();
+    m_iBoxIcon = pBox->icon();
+    m_iBoxButtons = pBox->buttons().size();
+    m_pBoxParent = pBox->parentWidget();
+    m_bBoxTransient = m_pDialog && pBox->windowHandle()
+        && pBox->windowHandle()->transientParent() == m_pDialog->windowHandle();
+    m_bDialogShownUnder = m_pDialog && m_pDialog->isVisible();
+    QTest::mouseClick(pBox->buttons().first(), Qt::LeftButton);
 }
 
 void tst_Skyblossom3F::writeIni(const QVariantMap &_mValues) const
@@ -306,9 +368,75 @@ void tst_Skyblossom3F::end()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), result);
     QVERIFY(!m_pDialog->isVisible());
+    QCOMPARE(m_iBoxes, 0);
     QCOMPARE(iniValue(QStringLiteral("Firework")).toInt(), stored);
     // Still there until the dialog is destroyed.
     QCOMPARE(iniValue(QStringLiteral("3F")).toBool(), true);
+}
+
+void tst_Skyblossom3F::okNotSaved_data()
+{
+    QTest::addColumn<int>("moveTo");
+    QTest::addColumn<int>("okClicks");
+    QTest::addColumn<DialogEnd>("end");
+
+    QTest::newRow("OK, then Cancel") << 0 << 1 << CancelClicked;
+    QTest::newRow("slider moved, OK, then Escape") << 60 << 1 << EscapePressed;
+    QTest::newRow("OK twice, a box each time, then Cancel") << 60 << 2 << CancelClicked;
+}
+
+// A count that cannot be written is reported over the dialog, which stays
+// open for another try or Cancel.
+void tst_Skyblossom3F::okNotSaved()
+{
+    QFETCH(int, moveTo);
+    QFETCH(int, okClicks);
+    QFETCH(DialogEnd, end);
+
+    makeIniFolder();
+    const QString sFlagWarning = QStringLiteral("Skyblossom: cannot write the running flag 3F to %1")
+                                     .arg(QDir::toNativeSeparators(m_sIniFile));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(sFlagWarning));
+    QVERIFY(createDialog());
+    if (moveTo)
+        m_pDialog->findChild<QSlider *>()->setValue(moveTo);
+    QSignalSpy finished(m_pDialog, &QDialog::finished);
+    QSignalSpy accepted(m_pDialog, &QDialog::accepted);
+    QDialogButtonBox *pButtons = m_pDialog->findChild<QDialogButtonBox *>();
+
+    for (int i = 1; i <= okClicks; ++i) {
+        QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(m_iBoxes, i);
+        QCOMPARE(m_sBoxTitle, QStringLiteral("Skyblossom Qt"));
+        QCOMPARE(m_sBoxText, QStringLiteral("The number of fireworks could not be saved to %1.")
+                                 .arg(QDir::toNativeSeparators(m_sIniFile)));
+        QCOMPARE(m_iBoxIcon, int(QMessageBox::Warning));
+        QCOMPARE(m_iBoxButtons, 1);
+        QCOMPARE(m_pBoxParent, static_cast<QWidget *>(m_pDialog));
+        QVERIFY(m_bBoxTransient);
+        QVERIFY(m_bDialogShownUnder);
+
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m_pDialog->isVisible());
+        QVERIFY(m_pDialog->result() != QDialog::Accepted);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(accepted.count(), 0);
+    }
+
+    if (end == CancelClicked)
+        QTest::mouseClick(pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    else
+        QTest::keyClick(m_pDialog, Qt::Key_Escape);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(!m_pDialog->isVisible());
+    QCOMPARE(m_iBoxes, okClicks);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(sFlagWarning));
+    delete m_pDialog;
+    m_pDialog = nullptr;
+    QVERIFY(QFileInfo(m_sIniFile).isDir());
 }
 
 void tst_Skyblossom3F::runningFlag()

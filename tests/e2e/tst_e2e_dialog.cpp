@@ -1,6 +1,8 @@
 #include "qtskyblossomrun.h"
 #include "qtxdisplay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScopedPointer>
 #include <QtTest>
@@ -20,6 +22,8 @@ private slots:
     void opens();
     void storesCount_data();
     void storesCount();
+    void okNotSaved_data();
+    void okNotSaved();
 
 private:
     void startDialog(const QStringList &_lArguments);
@@ -47,6 +51,13 @@ static int previewHeight(const QImage &_image)
         }
     }
     return iTallest;
+}
+
+// A null array when there is no such file.
+static QByteArray fileBytes(const QString &_sFile)
+{
+    QFile file(_sFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void tst_E2eDialog::initTestCase()
@@ -159,6 +170,68 @@ void tst_E2eDialog::storesCount()
     QCOMPARE(m_pRun->exitCode(), 0);
     QCOMPARE(m_pRun->iniValue("Firework").toInt(), expected);
     QCOMPARE(m_pRun->iniValue("3F").toBool(), false);
+}
+
+void tst_E2eDialog::okNotSaved_data()
+{
+    // stored: the count in the ini file before the start, -1 for no file.
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("closeKey");
+
+    QTest::newRow("ini of 40, box closed with Return") << 40 << "Return";
+    QTest::newRow("ini of 40, box closed with Escape") << 40 << "Escape";
+    QTest::newRow("no ini, box closed with Return") << -1 << "Return";
+}
+
+// In a folder its user cannot write, the dialog still runs; OK reports the
+// count as not saved over the dialog, which stays until Escape.
+void tst_E2eDialog::okNotSaved()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, closeKey);
+
+    if (stored >= 0)
+        m_pRun->setIniValue(QStringLiteral("Firework"), stored);
+    const QString sIni = m_pRun->iniFile();
+    const QByteArray baIni = fileBytes(sIni);
+    QCOMPARE(baIni.isNull(), stored < 0);
+    QVERIFY(m_pRun->denyWriting());
+    const QByteArray baWarning = QStringLiteral("Skyblossom: cannot write the running flag 3F to %1\n")
+                                     .arg(QDir::toNativeSeparators(sIni)).toLocal8Bit();
+
+    startDialog({});
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(m_pRun->standardError().count(baWarning), 1, 3000);
+
+    m_pDisplay->focus(m_uDialog);
+    QVERIFY(m_pDisplay->key({"Right", "Return"}));
+    QList<quint32> lWindows;
+    QTRY_COMPARE_WITH_TIMEOUT((lWindows = m_pDisplay->windowsOf(m_pRun->pid())).size(), 2, 5000);
+    QVERIFY(lWindows.contains(m_uDialog));
+    lWindows.removeOne(m_uDialog);
+    const quint32 uBox = lWindows.first();
+    QCOMPARE(m_pDisplay->values(uBox, "WM_TRANSIENT_FOR"), QVector<quint32>{m_uDialog});
+    QCOMPARE(m_pDisplay->text(uBox, "_NET_WM_NAME"), QStringLiteral("Skyblossom Qt"));
+    QVERIFY(m_pDisplay->isViewable(m_uDialog));
+    QVERIFY(m_pRun->isRunning());
+    QCOMPARE(fileBytes(sIni), baIni);
+
+    m_pDisplay->focus(uBox);
+    QVERIFY(m_pDisplay->key({closeKey}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDisplay->windowsOf(m_pRun->pid()), QList<quint32>{m_uDialog}, 3000);
+    QVERIFY(m_pRun->isRunning());
+
+    m_pDisplay->focus(m_uDialog);
+    QVERIFY(m_pDisplay->key({"Escape"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pRun->isRunning(), 3000);
+    QCOMPARE(m_pRun->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_pRun->exitCode(), 0);
+    // The start and the end each tried the flag once.
+    QCOMPARE(m_pRun->standardError().count(baWarning), 2);
+    QCOMPARE(fileBytes(sIni), baIni);
+    QCOMPARE(m_pRun->iniExists(), stored >= 0);
+    QVERIFY(!QFile::exists(sIni + QStringLiteral(".lock")));
 }
 
 QTEST_GUILESS_MAIN(tst_E2eDialog)
