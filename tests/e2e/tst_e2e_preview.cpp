@@ -23,6 +23,8 @@ private slots:
     void closesWithHost();
     void refusesHandle_data();
     void refusesHandle();
+    void closesWithHostWhileStarting_data();
+    void closesWithHostWhileStarting();
 
 private:
     void startIn(const QSize &_szHost, const QString &_sMode = QStringLiteral("/p"));
@@ -30,6 +32,7 @@ private:
     QScopedPointer<QtXDisplay> m_pDisplay;
     QScopedPointer<QtSkyblossomRun> m_pRun;
     quint32 m_uHost = 0;
+    quint32 m_uInputOnly = 0;
     quint32 m_uPreview = 0;
 };
 
@@ -65,7 +68,10 @@ void tst_E2ePreview::cleanup()
     m_pRun.reset();
     if (m_uHost)
         m_pDisplay->destroyWindow(m_uHost);
+    if (m_uInputOnly)
+        m_pDisplay->destroyWindow(m_uInputOnly);
     m_uHost = 0;
+    m_uInputOnly = 0;
     m_uPreview = 0;
 }
 
@@ -171,37 +177,112 @@ void tst_E2ePreview::closesWithHost()
 void tst_E2ePreview::refusesHandle_data()
 {
     // {host} and {hex} stand for the id of a real host window, {unused} for
-    // an id that names no window.
+    // an id that names no window, {root} for the screen's root window and
+    // {inputonly} for an InputOnly window.
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
 
-    QTest::newRow("no handle") << QStringList{"/p"};
-    QTest::newRow("0") << QStringList{"/p", "0"};
-    QTest::newRow("letters") << QStringList{"/p", "abc"};
-    QTest::newRow("2^31, beyond the signed 32-bit range") << QStringList{"/p", "2147483648"};
-    QTest::newRow("far beyond the signed 32-bit range") << QStringList{"/p", "99999999999"};
-    QTest::newRow("negative") << QStringList{"/p", "-1"};
-    QTest::newRow("an id that names no window") << QStringList{"/p", "{unused}"};
-    QTest::newRow("a window's id in hexadecimal") << QStringList{"/p", "0x{hex}"};
-    QTest::newRow("a window's id with a letter behind") << QStringList{"/p", "{host}z"};
+    QTest::newRow("no handle") << QStringList{"/p"} << "xcb";
+    QTest::newRow("0") << QStringList{"/p", "0"} << "xcb";
+    QTest::newRow("letters") << QStringList{"/p", "abc"} << "xcb";
+    QTest::newRow("2^31, beyond the signed 32-bit range") << QStringList{"/p", "2147483648"} << "xcb";
+    QTest::newRow("far beyond the signed 32-bit range") << QStringList{"/p", "99999999999"} << "xcb";
+    QTest::newRow("negative") << QStringList{"/p", "-1"} << "xcb";
+    QTest::newRow("an id that names no window") << QStringList{"/p", "{unused}"} << "xcb";
+    QTest::newRow("a window's id in hexadecimal") << QStringList{"/p", "0x{hex}"} << "xcb";
+    QTest::newRow("a window's id with a letter behind") << QStringList{"/p", "{host}z"} << "xcb";
+    QTest::newRow("the root window") << QStringList{"/p", "{root}"} << "xcb";
+    QTest::newRow("an InputOnly window") << QStringList{"/p", "{inputonly}"} << "xcb";
+    QTest::newRow("a real host, Qt on offscreen") << QStringList{"/p", "{host}"} << "offscreen";
 }
 
 void tst_E2ePreview::refusesHandle()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
 
     m_uHost = m_pDisplay->createWindow(QRect(QPoint(300, 200), s_szHost));
+    m_uInputOnly = m_pDisplay->createWindow(QRect(QPoint(500, 200), s_szHost), true);
     const QString sUnused = QString::number(m_pDisplay->unusedWindowId());
     for (QString &sArgument : arguments)
         sArgument.replace(QLatin1String("{host}"), QString::number(m_uHost))
             .replace(QLatin1String("{hex}"), QString::number(m_uHost, 16))
-            .replace(QLatin1String("{unused}"), sUnused);
+            .replace(QLatin1String("{unused}"), sUnused)
+            .replace(QLatin1String("{root}"), QString::number(m_pDisplay->root()))
+            .replace(QLatin1String("{inputonly}"), QString::number(m_uInputOnly));
+    m_pRun->setEnvironmentValue(QStringLiteral("QT_QPA_PLATFORM"), platform);
 
     QVERIFY(m_pRun->start(arguments));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_pRun->isRunning(), 3000);
+    QElapsedTimer timer;
+    timer.start();
+    // Watched all the while, since its windows would go with the process: a
+    // refused preview makes none, not even unmapped for a moment.
+    QList<quint32> lWindows;
+    while (m_pRun->isRunning() && timer.elapsed() < 5000) {
+        lWindows += m_pDisplay->windowsOf(m_pRun->pid(), false);
+        QTest::qWait(1);
+    }
+    const qint64 iElapsed = timer.elapsed();
+    QVERIFY(!m_pRun->isRunning());
+    QVERIFY2(iElapsed < 2000, qPrintable(QStringLiteral("ended after %1 ms").arg(iElapsed)));
+    QCOMPARE(lWindows, QList<quint32>());
     QCOMPARE(m_pRun->exitStatus(), QProcess::NormalExit);
-    QVERIFY2(m_pRun->exitCode() != 0, "a preview without a usable host must not end as a success");
+    QCOMPARE(m_pRun->exitCode(), 1);
     QVERIFY2(!m_pRun->iniExists(), "a preview without a usable host must not write the ini file");
     QCOMPARE(m_pDisplay->children(m_uHost), QList<quint32>());
+    QCOMPARE(m_pDisplay->children(m_uInputOnly), QList<quint32>());
+}
+
+void tst_E2ePreview::closesWithHostWhileStarting_data()
+{
+    // The host goes delay ms after the start, or after 2F first reads true:
+    // the preview writes it right before it moves into the host, which on a
+    // loaded machine may come long after the start.
+    QTest::addColumn<bool>("after2F");
+    QTest::addColumn<int>("delay");
+
+    for (const int iDelay : {0, 10, 25, 40, 60, 80, 100, 125, 150, 175, 200, 250, 300})
+        QTest::addRow("host destroyed %d ms after the start", iDelay) << false << iDelay;
+    for (const int iDelay : {0, 10, 25, 50})
+        QTest::addRow("host destroyed %d ms after 2F turns true", iDelay) << true << iDelay;
+}
+
+void tst_E2ePreview::closesWithHostWhileStarting()
+{
+    QFETCH(bool, after2F);
+    QFETCH(int, delay);
+
+    m_uHost = m_pDisplay->createWindow(QRect(QPoint(300, 200), s_szHost));
+    QVERIFY(m_pRun->start({QStringLiteral("/p"), QString::number(m_uHost)}));
+    QElapsedTimer timer;
+    timer.start();
+    // The moment is the point here: the ini file is read without a pause and
+    // the rest is slept, so that nothing of the test's own comes in between.
+    qint64 iFrom = 0;
+    if (after2F) {
+        bool bRunning2F = false;
+        while (!(bRunning2F = m_pRun->iniValue("2F").toBool()) && timer.elapsed() < 10000) {
+        }
+        QVERIFY2(bRunning2F, "the preview never wrote 2F");
+        iFrom = timer.elapsed();
+    }
+    if (timer.elapsed() < iFrom + delay)
+        QThread::msleep(ulong(iFrom + delay - timer.elapsed()));
+    m_pDisplay->destroyWindow(m_uHost);
+    m_uHost = 0;
+    timer.restart();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pRun->isRunning(), 5000);
+    const qint64 iElapsed = timer.elapsed();
+    QVERIFY2(iElapsed < 2000, qPrintable(QStringLiteral("ended %1 ms after its host").arg(iElapsed)));
+    QCOMPARE(m_pDisplay->windowsOf(m_pRun->pid(), false), QList<quint32>());
+    QCOMPARE(m_pRun->exitStatus(), QProcess::NormalExit);
+    // 0 when it was inside the host already and went with it, 1 when it
+    // had not got in.
+    QVERIFY2(m_pRun->exitCode() == 0 || m_pRun->exitCode() == 1,
+             qPrintable(QStringLiteral("exit code %1").arg(m_pRun->exitCode())));
+    QVERIFY2(!m_pRun->iniValue("2F").toBool(), "2F is left set");
+    QVERIFY2(!QFile::exists(m_pRun->iniFile() + QStringLiteral(".lock")), "the ini file's lock is left");
 }
 
 QTEST_GUILESS_MAIN(tst_E2ePreview)
