@@ -23,6 +23,7 @@ private slots:
     void endsOnInput();
     void keepsRunningOnWheel();
     void coversEveryScreen();
+    void coversDisplayOfOption();
 
 private:
     void startShow(QtXDisplay *_pDisplay, int _iScreens, const QStringList &_lArguments = {QStringLiteral("/s")});
@@ -276,6 +277,26 @@ void tst_E2eShow::coversEveryScreen()
     QVERIFY2(m_pRun->isRunning(), "fewer than twelve moves ended the show");
     QVERIFY(nested.moveMouse({QPoint(2100, 300)}));
     verifyEnded(&nested);
+}
+
+// Named by -display alone: the windows and the root mark go to that display.
+void tst_E2eShow::coversDisplayOfOption()
+{
+    m_pRun->removeEnvironmentValue(QStringLiteral("DISPLAY"));
+    QVERIFY(m_pRun->start({"-display", QString::fromLocal8Bit(m_pDisplay->name()), "/s"}));
+    QTRY_COMPARE_WITH_TIMEOUT((m_lWindows = m_pDisplay->windowsOf(m_pRun->pid())).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(covered(m_pDisplay.data()), QList<QRect>{QRect(QPoint(0, 0), m_pDisplay->rootSize())},
+                              3000);
+    verifyFullScreen(m_pDisplay.data());
+    if (QTest::currentTestFailed())
+        return;
+    verifyRunningMarks(m_pDisplay.data());
+    if (QTest::currentTestFailed())
+        return;
+
+    m_pDisplay->focus(m_lWindows.first());
+    QVERIFY(m_pDisplay->key({"Escape"}));
+    verifyEnded(m_pDisplay.data());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eShow)
