@@ -135,11 +135,25 @@ bool QtSkyblossomRun::iniExists() const
     return QFile::exists(iniFile());
 }
 
-// A settings object per access, so that every read sees what the program
-// wrote since.
+// Read from the file's text, not through QSettings: QSettings keeps what it
+// read for as long as the file's size and time stay the same, and takes those
+// only after reading, so a write of the program in between would hide it from
+// this process for good. The keys stand in [General].
 QVariant QtSkyblossomRun::iniValue(const QString &_sKey) const
 {
-    return QSettings(iniFile(), QSettings::IniFormat).value(_sKey);
+    QFile file(iniFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QVariant();
+    const QByteArray baKey = _sKey.toUtf8() + '=';
+    bool bGeneral = false;
+    const QList<QByteArray> lLines = file.readAll().split('\n');
+    for (const QByteArray &baLine : lLines) {
+        if (baLine.startsWith('['))
+            bGeneral = baLine.trimmed() == "[General]";
+        else if (bGeneral && baLine.startsWith(baKey))
+            return QString::fromUtf8(baLine.mid(baKey.size()).trimmed());
+    }
+    return QVariant();
 }
 
 void QtSkyblossomRun::setIniValue(const QString &_sKey, const QVariant &_vValue)

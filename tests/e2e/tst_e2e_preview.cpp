@@ -275,7 +275,8 @@ void tst_E2ePreview::closesWithHostWhileStarting()
     QTRY_VERIFY_WITH_TIMEOUT(!m_pRun->isRunning(), 5000);
     const qint64 iElapsed = timer.elapsed();
     QVERIFY2(iElapsed < 2000, qPrintable(QStringLiteral("ended %1 ms after its host").arg(iElapsed)));
-    QCOMPARE(m_pDisplay->windowsOf(m_pRun->pid(), false), QList<quint32>());
+    // The server drops a client's windows once it has seen the connection close.
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDisplay->windowsOf(m_pRun->pid(), false), QList<quint32>(), 1000);
     QCOMPARE(m_pRun->exitStatus(), QProcess::NormalExit);
     // 0 when it was inside the host already and went with it, 1 when it
     // had not got in.

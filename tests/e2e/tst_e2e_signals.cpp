@@ -30,23 +30,13 @@ private:
 
 static const char *const s_pcRunningProperty = "_SKYBLOSSOM_SCREENSAVER_RUNNING";
 
-// Read from the file's bytes rather than through QSettings while the program
-// writes: QSettings keeps what it read for as long as the file's size and
-// time stay the same, and takes those after reading, so a write in between
-// would hide the flag from it for good.
-static bool holdsFlag(const QtSkyblossomRun &_run, const QString &_sFlag)
-{
-    QFile file(_run.iniFile());
-    return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(_sFlag.toLatin1() + "=true");
-}
-
 // Polled without a pause: the flag is written in the window's constructor,
 // only moments before the event loop runs.
 static bool waitForFlag(const QtSkyblossomRun &_run, const QString &_sFlag, int _iTimeout)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!holdsFlag(_run, _sFlag)) {
+    while (!_run.iniValue(_sFlag).toBool()) {
         if (timer.hasExpired(_iTimeout))
             return false;
     }
@@ -79,7 +69,7 @@ void tst_E2eSignals::cleanup()
 // marked the root window as well.
 bool tst_E2eSignals::isUp(const QString &_sFlag) const
 {
-    if (!holdsFlag(*m_pRun, _sFlag))
+    if (!m_pRun->iniValue(_sFlag).toBool())
         return false;
     if (m_uHost) {
         const QList<quint32> lChildren = m_pDisplay->children(m_uHost);
