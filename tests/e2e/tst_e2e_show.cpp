@@ -23,7 +23,6 @@ private slots:
     void endsOnInput();
     void keepsRunningOnWheel();
     void coversEveryScreen();
-    void coversDisplayOfOption();
 
 private:
     void startShow(QtXDisplay *_pDisplay, int _iScreens, const QStringList &_lArguments = {QStringLiteral("/s")});
@@ -81,7 +80,9 @@ void tst_E2eShow::cleanup()
 // Starts the show and waits until it has a window on each of the screens.
 void tst_E2eShow::startShow(QtXDisplay *_pDisplay, int _iScreens, const QStringList &_lArguments)
 {
-    QVERIFY(m_pRun->start(_lArguments, _pDisplay->name()));
+    // Qt's -display option names the display on its own.
+    const bool bOption = _lArguments.contains(QStringLiteral("-display"));
+    QVERIFY(m_pRun->start(_lArguments, bOption ? QByteArray() : _pDisplay->name()));
     QTRY_COMPARE_WITH_TIMEOUT((m_lWindows = _pDisplay->windowsOf(m_pRun->pid())).size(), _iScreens, 5000);
 }
 
@@ -134,11 +135,18 @@ void tst_E2eShow::coversScreen_data()
     QTest::newRow("/s") << QStringList{"/s"};
     QTest::newRow("/S") << QStringList{"/S"};
     QTest::newRow("/s with more behind") << QStringList{"/s", "123", "more"};
+    // Every X request, the root mark's included, goes to that display.
+    QTest::newRow("-display, DISPLAY unset") << QStringList{"-display", "{display}", "/s"};
 }
 
 void tst_E2eShow::coversScreen()
 {
     QFETCH(QStringList, arguments);
+
+    if (arguments.contains(QStringLiteral("-display"))) {
+        arguments.replaceInStrings(QStringLiteral("{display}"), QString::fromLocal8Bit(m_pDisplay->name()));
+        m_pRun->removeEnvironmentValue(QStringLiteral("DISPLAY"));
+    }
 
     QVERIFY(!m_pRun->iniExists());
     startShow(m_pDisplay.data(), 1, arguments);
@@ -277,26 +285,6 @@ void tst_E2eShow::coversEveryScreen()
     QVERIFY2(m_pRun->isRunning(), "fewer than twelve moves ended the show");
     QVERIFY(nested.moveMouse({QPoint(2100, 300)}));
     verifyEnded(&nested);
-}
-
-// Named by -display alone: the windows and the root mark go to that display.
-void tst_E2eShow::coversDisplayOfOption()
-{
-    m_pRun->removeEnvironmentValue(QStringLiteral("DISPLAY"));
-    QVERIFY(m_pRun->start({"-display", QString::fromLocal8Bit(m_pDisplay->name()), "/s"}));
-    QTRY_COMPARE_WITH_TIMEOUT((m_lWindows = m_pDisplay->windowsOf(m_pRun->pid())).size(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(covered(m_pDisplay.data()), QList<QRect>{QRect(QPoint(0, 0), m_pDisplay->rootSize())},
-                              3000);
-    verifyFullScreen(m_pDisplay.data());
-    if (QTest::currentTestFailed())
-        return;
-    verifyRunningMarks(m_pDisplay.data());
-    if (QTest::currentTestFailed())
-        return;
-
-    m_pDisplay->focus(m_lWindows.first());
-    QVERIFY(m_pDisplay->key({"Escape"}));
-    verifyEnded(m_pDisplay.data());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eShow)
