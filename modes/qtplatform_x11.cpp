@@ -72,8 +72,9 @@ void setScreenSaverRunning(bool _bRunning)
     sync(pC);
 }
 
-// A root window takes no child of another client's making for good, and an
-// InputOnly window cannot hold one that draws (the server answers BadMatch).
+// Inside a root window the preview would be a full-screen window that no
+// input ends, and an InputOnly window cannot hold a window that draws (the
+// server answers BadMatch).
 bool canHost(Handle _hWindow)
 {
     xcb_connection_t *pC = connection();
