@@ -1,5 +1,6 @@
 #include "qtskyblossomrun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
@@ -154,6 +155,17 @@ QVariant QtSkyblossomRun::iniValue(const QString &_sKey) const
             return QString::fromUtf8(baLine.mid(baKey.size()).trimmed());
     }
     return QVariant();
+}
+
+bool QtSkyblossomRun::waitForFlag(const QString &_sKey, int _iTimeout) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!iniValue(_sKey).toBool()) {
+        if (timer.hasExpired(_iTimeout))
+            return false;
+    }
+    return true;
 }
 
 void QtSkyblossomRun::setIniValue(const QString &_sKey, const QVariant &_vValue)

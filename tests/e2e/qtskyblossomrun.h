@@ -45,6 +45,9 @@ public:
     QString iniFile() const;
     bool iniExists() const;
     QVariant iniValue(const QString &_sKey) const;
+    // Whether the flag _sKey reads true within _iTimeout ms. Polled without a
+    // pause: a window writes its flag moments before its event loop runs.
+    bool waitForFlag(const QString &_sKey, int _iTimeout) const;
     void setIniValue(const QString &_sKey, const QVariant &_vValue);
 
 private:

@@ -260,10 +260,7 @@ void tst_E2ePreview::closesWithHostWhileStarting()
     // the rest is slept, so that nothing of the test's own comes in between.
     qint64 iFrom = 0;
     if (after2F) {
-        bool bRunning2F = false;
-        while (!(bRunning2F = m_pRun->iniValue("2F").toBool()) && timer.elapsed() < 10000) {
-        }
-        QVERIFY2(bRunning2F, "the preview never wrote 2F");
+        QVERIFY2(m_pRun->waitForFlag(QStringLiteral("2F"), 10000), "the preview never wrote 2F");
         iFrom = timer.elapsed();
     }
     if (timer.elapsed() < iFrom + delay)

@@ -30,19 +30,6 @@ private:
 
 static const char *const s_pcRunningProperty = "_SKYBLOSSOM_SCREENSAVER_RUNNING";
 
-// Polled without a pause: the flag is written in the window's constructor,
-// only moments before the event loop runs.
-static bool waitForFlag(const QtSkyblossomRun &_run, const QString &_sFlag, int _iTimeout)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!_run.iniValue(_sFlag).toBool()) {
-        if (timer.hasExpired(_iTimeout))
-            return false;
-    }
-    return true;
-}
-
 void tst_E2eSignals::initTestCase()
 {
     m_pDisplay.reset(new QtXDisplay);
@@ -118,7 +105,7 @@ void tst_E2eSignals::endsCleanly()
     QVERIFY(m_pRun->start(arguments));
 
     if (duringStart) {
-        QVERIFY2(waitForFlag(*m_pRun, flag, 5000), "the running flag is never written");
+        QVERIFY2(m_pRun->waitForFlag(flag, 5000), "the running flag is never written");
         QVERIFY(m_pRun->sendSignal(signal));
         QTRY_VERIFY_WITH_TIMEOUT(!m_pRun->isRunning(), 5000);
     } else {
